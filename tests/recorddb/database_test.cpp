@@ -1,0 +1,183 @@
+#include "recorddb/database.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "recorddb/schema/schema_file.h"
+#include "recorddb/sql/error.h"
+#include "recorddb/sql/open.h"
+#include "sample_schema.h"
+#include "temporary_folder.h"
+
+namespace recorddb {
+
+namespace {
+
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+
+class DatabaseTest : public testing::Test {
+  protected:
+    std::string Path() const { return m_folder.File("tracker.db"); }
+
+    void GivenDatabase() const {
+        Database::Create(Path(), schema::ReadSchema(sampleSchema, "sample.yaml"));
+    }
+
+    void GivenSql(std::string_view script) const {
+        sql::Open(Path(), sql::OpenMode::ReadWrite)->ExecuteScript(script);
+    }
+
+    void ExpectProblem(Database::Mode mode, DatabaseError::Problem problem,
+                       const testing::Matcher<std::string>& text) const {
+        try {
+            Database::Open(Path(), mode);
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.GetProblem(), problem);
+            EXPECT_THAT(error.what(), text);
+        }
+    }
+
+    void ExpectSqlError(Database::Mode mode, sql::ErrorKind kind,
+                        const testing::Matcher<std::string>& text) const {
+        try {
+            Database::Open(Path(), mode);
+            ADD_FAILURE() << "opened";
+        } catch (const sql::Error& error) {
+            EXPECT_EQ(error.Kind(), kind) << error.what();
+            EXPECT_THAT(error.what(), text);
+        }
+    }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(DatabaseTest, ReopenedDatabaseHasTheSchemaItWasMadeFrom) {
+    GivenDatabase();
+    const auto database = Database::Open(Path(), Database::Mode::ReadWrite);
+    EXPECT_EQ(database->GetSchema().Text(), sampleSchema);
+    EXPECT_EQ(database->GetSchema().Types().size(), 3U);
+}
+
+TEST_F(DatabaseTest, CreationLeavesOneFile) {
+    GivenDatabase();
+    EXPECT_EQ(m_folder.FileCount(), 1U);
+}
+
+TEST_F(DatabaseTest, CreationRefusesAnExistingFileAndKeepsIt) {
+    m_folder.Write("tracker.db", "precious");
+    try {
+        GivenDatabase();
+        ADD_FAILURE() << "created";
+    } catch (const DatabaseError& error) {
+        EXPECT_EQ(error.GetProblem(), DatabaseError::Problem::FileExists);
+        EXPECT_THAT(error.what(), AllOf(HasSubstr(Path()), HasSubstr("exists already")));
+    }
+    EXPECT_EQ(std::filesystem::file_size(Path()), 8U);
+    EXPECT_EQ(m_folder.FileCount(), 1U);
+}
+
+TEST_F(DatabaseTest, FailedCreationLeavesNothingBehind) {
+    schema::RecordType twice;
+    twice.id = 1;
+    twice.name = "twice";
+    twice.fields.push_back({.name = "dbid", .kind = schema::FieldKind::DbId});
+    twice.key = {0};
+    const schema::Schema impossible({twice, twice}, "");
+    EXPECT_THROW(Database::Create(Path(), impossible), sql::Error);
+    EXPECT_EQ(m_folder.FileCount(), 0U);
+}
+
+TEST_F(DatabaseTest, MissingFileIsNotCreatedByOpening) {
+    ExpectSqlError(Database::Mode::ReadWrite, sql::ErrorKind::CannotOpen,
+                   AllOf(HasSubstr(Path()), HasSubstr("there is no such file")));
+    EXPECT_EQ(m_folder.FileCount(), 0U);
+}
+
+TEST_F(DatabaseTest, FileThatIsNoDatabaseIsRefusedByName) {
+    m_folder.Write("tracker.db", std::string(5000, 'x'));
+    ExpectSqlError(Database::Mode::ReadWrite, sql::ErrorKind::NotADatabase, HasSubstr(Path()));
+    ExpectSqlError(Database::Mode::ReadOnly, sql::ErrorKind::NotADatabase, HasSubstr(Path()));
+}
+
+TEST_F(DatabaseTest, FolderIsRefused) {
+    std::filesystem::create_directory(Path());
+    ExpectSqlError(Database::Mode::ReadOnly, sql::ErrorKind::CannotOpen, HasSubstr("directory"));
+}
+
+TEST_F(DatabaseTest, DatabaseOfAnotherKindIsRefusedAndNotChanged) {
+    sql::Open(Path(), sql::OpenMode::CreateNew)
+        ->ExecuteScript("PRAGMA journal_mode = DELETE; CREATE TABLE other (a TEXT)");
+    const auto before = std::filesystem::last_write_time(Path());
+    ExpectProblem(Database::Mode::ReadWrite, DatabaseError::Problem::NotARecordDatabase,
+                  HasSubstr("not a record database"));
+    EXPECT_EQ(std::filesystem::last_write_time(Path()), before);
+}
+
+TEST_F(DatabaseTest, EmptyFileIsNoRecordDatabase) {
+    m_folder.Write("tracker.db", "");
+    ExpectProblem(Database::Mode::ReadWrite, DatabaseError::Problem::NotARecordDatabase,
+                  HasSubstr(Path()));
+}
+
+TEST_F(DatabaseTest, NewerFormatIsRefusedNamingExpectedAndFound) {
+    GivenDatabase();
+    GivenSql("UPDATE zt_schema SET format_version = 7, oldest_readable = 5, newest_readable = 7");
+    ExpectProblem(Database::Mode::ReadOnly, DatabaseError::Problem::FormatTooNew,
+                  AllOf(HasSubstr("found database format 7"), HasSubstr("formats 5 to 7"),
+                        HasSubstr("expected a format from 1 to 1")));
+}
+
+TEST_F(DatabaseTest, NewerFormatThatWelcomesThisProgramIsOpened) {
+    GivenDatabase();
+    GivenSql("UPDATE zt_schema SET format_version = 2, oldest_readable = 1, newest_readable = 2");
+    EXPECT_NO_THROW(Database::Open(Path(), Database::Mode::ReadOnly));
+}
+
+TEST_F(DatabaseTest, OlderFormatIsRefusedNamingExpectedAndFound) {
+    GivenDatabase();
+    GivenSql("UPDATE zt_schema SET format_version = 0, oldest_readable = 0, newest_readable = 0");
+    ExpectProblem(Database::Mode::ReadOnly, DatabaseError::Problem::FormatTooOld,
+                  AllOf(HasSubstr("found database format 0"), HasSubstr("from 1 to 1")));
+}
+
+TEST_F(DatabaseTest, ServerUrlsAreRefusedWithoutTheirPassword) {
+    for (const char* const url :
+         {"postgresql://me:secret@host/db", "postgres://me:secret@host/db"}) {
+        try {
+            Database::Create(url, schema::ReadSchema(sampleSchema, "sample.yaml"));
+            ADD_FAILURE() << "created";
+        } catch (const sql::Error& error) {
+            EXPECT_EQ(error.Kind(), sql::ErrorKind::Unsupported);
+            EXPECT_THAT(error.what(), AllOf(HasSubstr("PostgreSQL"), Not(HasSubstr("secret"))));
+        }
+        EXPECT_THROW(Database::Open(url, Database::Mode::ReadOnly), sql::Error);
+    }
+}
+
+TEST_F(DatabaseTest, ReadOnlyDatabaseRefusesToWrite) {
+    GivenDatabase();
+    const auto database = Database::Open(Path(), Database::Mode::ReadOnly);
+    const auto transaction = database->Begin();
+    try {
+        database->GetConnection().Prepare("DELETE FROM zt_journal").Execute();
+        ADD_FAILURE() << "deleted";
+    } catch (const sql::Error& error) {
+        EXPECT_EQ(error.Kind(), sql::ErrorKind::ReadOnly);
+    }
+}
+
+TEST_F(DatabaseTest, UncommittedTransactionLeavesNothing) {
+    GivenDatabase();
+    const auto database = Database::Open(Path(), Database::Mode::ReadWrite);
+    {
+        const auto transaction = database->Begin();
+        database->GetJournal().Save({"a", "b"}, {.sourceName = "x"});
+    }
+    EXPECT_FALSE(database->GetJournal().Find({"a", "b"}).has_value());
+}
+
+}  // namespace
+
+}  // namespace recorddb

@@ -142,6 +142,19 @@ TEST_F(DatabaseTest, OlderFormatIsRefusedNamingExpectedAndFound) {
                   AllOf(HasSubstr("its format is 0"), HasSubstr("knows formats from 1")));
 }
 
+TEST_F(DatabaseTest, DatabaseFromBeforeItsMarkWasIntroducedIsOpened) {
+    GivenDatabase();
+    GivenSql("PRAGMA application_id = 0");
+    EXPECT_NO_THROW(Database::Open(Path(), Database::Mode::ReadWrite));
+}
+
+TEST_F(DatabaseTest, DatabaseMarkedByAnotherProgramIsRefused) {
+    GivenDatabase();
+    GivenSql("PRAGMA application_id = 1");
+    ExpectSqlError(Database::Mode::ReadWrite, sql::ErrorKind::NotADatabase,
+                   HasSubstr("another program"));
+}
+
 TEST_F(DatabaseTest, ServerUrlsAreRefusedWithoutTheirPassword) {
     for (const char* const url :
          {"postgresql://me:secret@host/db", "postgres://me:secret@host/db"}) {

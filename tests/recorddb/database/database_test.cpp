@@ -26,7 +26,7 @@ class DatabaseTest : public testing::Test {
     std::string Path() const { return m_folder.File("tracker.db"); }
 
     void GivenDatabase() const {
-        Database::Create(Path(), schema::ReadSchema(sampleSchema, "sample.yaml"));
+        Database::Create(Path(), schema::ReadSchema(kSampleSchema, "sample.yaml"));
     }
 
     void GivenSql(std::string_view script) const {
@@ -61,7 +61,7 @@ class DatabaseTest : public testing::Test {
 TEST_F(DatabaseTest, ReopenedDatabaseHasTheSchemaItWasMadeFrom) {
     GivenDatabase();
     const auto database = Database::Open(Path(), Database::Mode::ReadWrite);
-    EXPECT_EQ(database->GetSchema().Text(), sampleSchema);
+    EXPECT_EQ(database->GetSchema().Text(), kSampleSchema);
     EXPECT_EQ(database->GetSchema().Types().size(), 3U);
 }
 
@@ -189,27 +189,27 @@ TEST_F(DatabaseTest, DatabaseMarkedByAnotherProgramIsRefused) {
 
 TEST_F(DatabaseTest, SchemaOfAsManyFieldsAsThereMayBeIsTaken) {
     std::string yaml = "record_types:\n  wide:\n    key: [f1]\n    fields:\n";
-    for (std::size_t field = 1; field <= schema::maxColumnFields; ++field) {
+    for (std::size_t field = 1; field <= schema::kMaxColumnFields; ++field) {
         yaml += "      f" + std::to_string(field) + ": {type: text}\n";
     }
     yaml += "  keyed:\n    key: [k1";
-    for (std::size_t part = 2; part <= schema::maxKeyFields; ++part) {
+    for (std::size_t part = 2; part <= schema::kMaxKeyFields; ++part) {
         yaml += ", k" + std::to_string(part);
     }
     yaml += "]\n    fields:\n";
-    for (std::size_t part = 1; part <= schema::maxKeyFields; ++part) {
+    for (std::size_t part = 1; part <= schema::kMaxKeyFields; ++part) {
         yaml += "      k" + std::to_string(part) + ": {type: text}\n";
     }
     Database::Create(Path(), schema::ReadSchema(yaml, "wide.yaml"));
     const auto database = Database::Open(Path(), Database::Mode::ReadOnly);
-    EXPECT_EQ(database->GetSchema().Types().front().fields.size(), schema::maxColumnFields + 1);
+    EXPECT_EQ(database->GetSchema().Types().front().fields.size(), schema::kMaxColumnFields + 1);
 }
 
 TEST_F(DatabaseTest, ServerUrlsAreRefusedWithoutTheirPassword) {
     for (const char* const url :
          {"postgresql://me:secret@host/db", "postgres://me:secret@host/db"}) {
         try {
-            Database::Create(url, schema::ReadSchema(sampleSchema, "sample.yaml"));
+            Database::Create(url, schema::ReadSchema(kSampleSchema, "sample.yaml"));
             ADD_FAILURE() << "created";
         } catch (const sql::Error& error) {
             EXPECT_EQ(error.Kind(), sql::ErrorKind::Unsupported);

@@ -205,15 +205,16 @@ TEST_F(DatabaseTest, SchemaOfAsManyFieldsAsThereMayBeIsTaken) {
     EXPECT_EQ(database->GetSchema().Types().front().fields.size(), schema::kMaxColumnFields + 1);
 }
 
-TEST_F(DatabaseTest, ServerUrlsAreRefusedWithoutTheirPassword) {
-    for (const char* const url :
-         {"postgresql://me:secret@host/db", "postgres://me:secret@host/db"}) {
+TEST_F(DatabaseTest, ServerThatIsNotThereIsToldWithoutThePassword) {
+    const std::string host = m_folder.File("no_socket");
+    for (const std::string scheme : {"postgresql", "postgres"}) {
+        const std::string url = scheme + "://me:secret@/db?host=" + host;
         try {
             Database::Create(url, schema::ReadSchema(kSampleSchema, "sample.yaml"));
             ADD_FAILURE() << "created";
         } catch (const sql::Error& error) {
-            EXPECT_EQ(error.Kind(), sql::ErrorKind::Unsupported);
-            EXPECT_THAT(error.what(), AllOf(HasSubstr("PostgreSQL"), Not(HasSubstr("secret"))));
+            EXPECT_EQ(error.Kind(), sql::ErrorKind::CannotOpen);
+            EXPECT_THAT(error.what(), AllOf(HasSubstr(host), Not(HasSubstr("secret"))));
         }
         EXPECT_THROW(Database::Open(url, Database::Mode::ReadOnly), sql::Error);
     }
